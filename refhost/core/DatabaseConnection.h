@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+
+namespace RefHost {
+
+// A read-only connection to a standard's database: an SQLite file, or a PostgreSQL database
+// named by a URL "postgresql://user[:password]@host[:port]/database". Each connection has a
+// name of its own and is removed from Qt's connection list when the object goes.
+class DatabaseConnection
+{
+public:
+    struct Opened
+    {
+        std::unique_ptr<DatabaseConnection> connection;
+        QString error; // names the database and the problem
+    };
+
+    // Opens the database read-only. SQLite: the file must exist and be an SQLite database; it
+    // is opened with QSQLITE_OPEN_READONLY and a larger page cache and memory map. PostgreSQL:
+    // every transaction of the session is read-only (default_transaction_read_only=on), which
+    // is checked after the connection is made.
+    static Opened open(const QString& spec);
+    static bool isPostgresUrl(const QString& spec);
+
+    ~DatabaseConnection();
+    DatabaseConnection(const DatabaseConnection&) = delete;
+    DatabaseConnection& operator=(const DatabaseConnection&) = delete;
+
+    const QSqlDatabase& database() const { return m_db; }
+    bool isPostgres() const { return m_postgres; }
+    // The file or the URL without its password, for messages.
+    const QString& description() const { return m_description; }
+
+private:
+    DatabaseConnection(QSqlDatabase db, QString description, bool postgres);
+
+    QSqlDatabase m_db;
+    QString m_description;
+    bool m_postgres;
+};
+
+} // namespace RefHost
