@@ -8,7 +8,9 @@
 namespace RefHost {
 
 // A read-only connection to a standard's database: an SQLite file, or a PostgreSQL database
-// named by a URL "postgresql://user[:password]@host[:port]/database". Each connection has a
+// named by a URL "postgresql://user[:password]@host[:port]/database[?name=value&...]", whose
+// query items are libpq connection parameters ("host" may name a socket folder; "options" is
+// added to the server options, e.g. options=-csearch_path%3Dmyschema). Each connection has a
 // name of its own and is removed from Qt's connection list when the object goes.
 class DatabaseConnection
 {
