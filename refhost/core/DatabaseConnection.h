@@ -35,6 +35,14 @@ public:
     static Opened open(const QString& spec);
     static bool isPostgresUrl(const QString& spec);
 
+    // Adds a QPSQL connection named `name` for the PostgreSQL URL `spec`
+    // (postgresql://user:password@host:port/database?libpq-option=value...; a "host" option is
+    // taken as the host), not opened yet. `serverOptions` ("-c name=value ...") go to the
+    // server before any "options" of the URL. `description` is set to the URL without its
+    // password. Answers the problem, naming the URL, or empty; nothing is added on a problem.
+    static QString addPostgresDatabase(const QString& spec, const QString& name,
+                                       const QString& serverOptions, QString* description);
+
     ~DatabaseConnection();
     DatabaseConnection(const DatabaseConnection&) = delete;
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;
